@@ -75,12 +75,13 @@ XML
 chmod 644 "$directory/icecast.xml"
 
 # Their logs stay in the directory; the tests' output shows only the verdicts.
-# Now and then icecast2 dies while it starts up (seen as a crash on a loaded
-# machine): it gets three tries, each waited for (bounded) until it answers.
-for _ in 1 2 3; do
+# Now and then icecast2 crashes while it starts up or when its source
+# connects (seen on a loaded machine): the pair gets three tries, each
+# waited for (bounded) until the mount plays.
+start_servers() {
   timeout --foreground --kill-after=2 "$lifetime" icecast2 -c "$directory/icecast.xml" 2>>"$directory/icecast.log" &
   icecast=$!
-  answered=
+  local answered=
   for _ in $(seq 50); do
     if curl -s -m 1 -o /dev/null "http://127.0.0.1:$port/"; then
       answered=1
@@ -89,27 +90,37 @@ for _ in 1 2 3; do
     kill -0 "$icecast" 2>/dev/null || break
     sleep 0.1
   done
-  [ -n "$answered" ] && break
-  kill -KILL "$icecast" 2>/dev/null || true
-  wait "$icecast" 2>/dev/null || true
-done
-children+=("$icecast")
+  [ -n "$answered" ] || return 1
 
-timeout --foreground --kill-after=2 "$lifetime" ffmpeg -nostdin -loglevel error -re -stream_loop -1 -i "$mp3" \
-  -c copy -content_type audio/mpeg -ice_name "$station" -ice_genre "Test Genre" \
-  -ice_url "http://station.example/" -f mp3 "icecast://source:$password@127.0.0.1:$port/live.mp3" \
-  2>"$directory/ffmpeg.log" &
-children+=($!)
+  timeout --foreground --kill-after=2 "$lifetime" ffmpeg -nostdin -loglevel error -re -stream_loop -1 -i "$mp3" \
+    -c copy -content_type audio/mpeg -ice_name "$station" -ice_genre "Test Genre" \
+    -ice_url "http://station.example/" -f mp3 "icecast://source:$password@127.0.0.1:$port/live.mp3" \
+    2>>"$directory/ffmpeg.log" &
+  source=$!
+  # The mount exists once the source is connected.
+  for _ in $(seq 100); do
+    kill -0 "$icecast" 2>/dev/null || return 1
+    # curl ends by its time limit on a live stream; only the status counts.
+    status=$(curl -s -m 0.5 -o /dev/null -w '%{http_code}' "http://127.0.0.1:$port/live.mp3" 2>/dev/null || true)
+    [ "$status" = 200 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
-# The mount exists once the source is connected.
-for _ in $(seq 100); do
-  # curl ends by its time limit on a live stream; only the status counts.
-  status=$(curl -s -m 0.5 -o /dev/null -w '%{http_code}' "http://127.0.0.1:$port/live.mp3" 2>/dev/null || true)
-  if [ "$status" = 200 ]; then
+for _ in 1 2 3; do
+  icecast=
+  source=
+  if start_servers; then
+    children+=("$icecast" "$source")
     echo ready
     break
   fi
-  sleep 0.1
+  # timeout hands TERM on to the server it runs; KILL would orphan it on the port.
+  for pid in $icecast $source; do kill -TERM "$pid" 2>/dev/null || true; done
+  sleep 0.3
+  for pid in $icecast $source; do kill -KILL "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
 done
 
 # Lives until killed or until either server ends (a lifetime ran out).
